@@ -94,7 +94,7 @@ TEST_F(FieldBoxTest, UpperCaseKeepsTheTextsBytes) {
         {1252, jp("stra\xC3\x9F" "e"), jp("STRA\xC3\x9F" "E")},        // the sharp s stays: "SS" would be longer
         {1252, jp("\xC3\xBF"), jp("\xC5\xB8")},                     // y with diaeresis has its capital in 1252
         {1252, jp("\xC2\xB5m"), jp("\xC2\xB5M")},                   // micro: its capital is Greek, not in 1252
-        {932, jp("\xEF\xBD\x81b"), jp("\xEF\xBC\xA1B")},           // full-width a, two bytes either way
+        {932, jp("\xEF\xBD\x81" "b"), jp("\xEF\xBC\xA1" "B")},     // full-width a, two bytes either way
     };
     for (const Case& c : cases) {
         px::set_ansi_code_page(c.code_page);
