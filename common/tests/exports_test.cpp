@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pxall/blocks.h"
@@ -42,11 +42,42 @@ std::vector<std::string> exports(const std::string& lib, bool* ran) {
     return names;
 }
 
+// A mangled name of std:: or __gnu_cxx:: (a function, a local static of one,
+// or its guard variable).
+bool standard_library_name(std::string_view sym) {
+    auto take = [&sym](std::string_view head) {
+        if (sym.substr(0, head.size()) != head) return false;
+        sym.remove_prefix(head.size());
+        return true;
+    };
+    if (!take("_Z")) return false;
+    if (!take("GVZ")) take("Z");
+    take("N");
+    take("K");
+    return take("St") || take("9__gnu_cxx");
+}
+
+TEST(ExportsTest, TheStandardLibrarysNamesAreKnownAndNoOthers) {
+    const struct {
+        const char* sym;
+        bool standard;
+    } cases[] = {
+        {"_ZNSt6vectorIiSaIiEE9push_backERKi", true},           // a member of std::
+        {"_ZNKSt6vectorIiSaIiEE4sizeEv", true},                 // a const member
+        {"_ZSt4moveIRiEONSt16remove_referenceIT_E4typeEOS2_", true},  // a function of std::
+        {"_ZZNSt8ios_base4InitC4EvE6__once", true},             // a local static
+        {"_ZGVZNSt6locale5facetEvE1x", true},                   // its guard variable
+        {"_ZN9__gnu_cxx13new_allocatorIcED2Ev", true},
+        {"_ZN5pxall13get_ctop_addrEv", false},
+        {"_ZZN5pxall4initEvE5stateSt", false},
+        {"VBGetMsg", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(standard_library_name(c.sym), c.standard) << c.sym;
+}
+
 TEST(ExportsTest, NoLibraryExportsTheStandardLibrarysInstantiations) {
     const std::string dir = library_folder();
     ASSERT_FALSE(dir.empty());
-    // Functions, local statics, guard variables of std:: and __gnu_cxx::.
-    const std::regex foreign("^_Z(Z|GVZ)?N?K?(St|9__gnu_cxx)|^_ZZ?St");
     int libraries = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
@@ -56,7 +87,7 @@ TEST(ExportsTest, NoLibraryExportsTheStandardLibrarysInstantiations) {
         if (!ran) GTEST_SKIP() << "nm is not available";
         ++libraries;
         EXPECT_FALSE(names.empty()) << name;
-        for (const auto& sym : names) EXPECT_FALSE(std::regex_search(sym, foreign)) << name << " exports " << sym;
+        for (const auto& sym : names) EXPECT_FALSE(standard_library_name(sym)) << name << " exports " << sym;
     }
     EXPECT_GE(libraries, 2);  // libPXALL.so and libpxplatform.so at least
 }

@@ -72,7 +72,7 @@ protected:
             if (s != sv::kStateUsed && s != sv::kStateInUse) continue;
             ++used;
             EXPECT_TRUE(env.exists(data_name(n))) << n;
-            if (env.exists(data_name(n))) EXPECT_EQ(env.read(data_name(n)), list_) << n;
+            if (env.exists(data_name(n))) { EXPECT_EQ(env.read(data_name(n)), list_) << n; }
         }
         EXPECT_EQ(get_i16(reinterpret_cast<const unsigned char*>(m.data()) + sv::kHdrCount), used);
         return used;

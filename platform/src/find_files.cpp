@@ -73,7 +73,12 @@ int32_t find_first(std::string_view win_pattern, FindData* out) {
         dir = std::string(win_pattern.substr(0, 2)) + ".";  // "D:*.*" searches D:'s current folder
         pattern = win_pattern.substr(2);
     } else {
+        // GCC 12 sees an overlapping copy inside the library's assignment of
+        // a literal under the sanitizers (a false report of its own).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         dir = ".";
+#pragma GCC diagnostic pop
         pattern = win_pattern;
     }
     if (pattern.empty()) {

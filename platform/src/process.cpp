@@ -76,7 +76,12 @@ std::optional<std::string> locate(const std::string& program) {
         }
         size_t slash = host.rfind('/');
         std::string dir = slash == std::string::npos ? std::string(".") : host.substr(0, slash);
+        // GCC 12 sees an overlapping copy inside the library's assignment of
+        // a literal under the sanitizers (a false report of its own).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         if (slash == 0) dir = "/";
+#pragma GCC diagnostic pop
         return find_with_suffix_rule(dir, host.substr(slash + 1));
     }
 

@@ -126,7 +126,7 @@ TEST_F(TextIoTest, RewriteInPlaceLeavesExactlyWhatWasWritten) {
         EXPECT_EQ(read("c/MST/KKWD.TMP"), text);
         struct stat now {};
         ASSERT_EQ(::stat(at("c/MST/KKWD.TMP").c_str(), &now), 0);
-        if (before.st_ino != 0) EXPECT_EQ(now.st_ino, before.st_ino);  // the same file, never made anew
+        if (before.st_ino != 0) { EXPECT_EQ(now.st_ino, before.st_ino); }  // the same file, never made anew
         before = now;
     }
     errno = 0;

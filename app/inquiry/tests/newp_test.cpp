@@ -80,14 +80,14 @@ TEST_F(NewpTest, LongListsAreReachableBlockByBlock) {
             EXPECT_LE(rows, 2000);
             EXPECT_EQ(n.msg_Newp->text(1, 0).trimmed().isEmpty(), false) << "a block starts with an entry";
             for (int r = 1; r <= rows; ++r) seen.push_back(rec_of(n.msg_Newp, r));
-            if (c.count < 23) EXPECT_EQ(rec_of(n.msg_Newp, rows + 1), -1);
+            if (c.count < 23) { EXPECT_EQ(rec_of(n.msg_Newp, rows + 1), -1); }
             key(n, Qt::Key_F8);
         }
         EXPECT_EQ(msg(n), "M802");
         ASSERT_EQ(seen.size(), static_cast<size_t>(c.count));
         for (int i = 0; i < c.count; ++i) ASSERT_EQ(seen[static_cast<size_t>(i)], i);
         key(n, Qt::Key_F7);
-        if (c.blocks > 1) EXPECT_EQ(n.block(), c.blocks - 2);
+        if (c.blocks > 1) { EXPECT_EQ(n.block(), c.blocks - 2); }
         px::unload_form(n);
         px::ScrBackToMenu();
         settle();

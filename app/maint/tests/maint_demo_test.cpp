@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include <QComboBox>
@@ -45,6 +44,17 @@ std::string read(const fs::path& p) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// Whether `text` holds `left`, one blank or more, then `right` (the text tool
+// may narrow the gap between two printed columns).
+bool spaced_apart(const std::string& text, const std::string& left, const std::string& right) {
+    for (size_t at = text.find(left); at != std::string::npos; at = text.find(left, at + 1)) {
+        const size_t gap = at + left.size();
+        const size_t next = text.find_first_not_of(' ', gap);
+        if (next > gap && next != std::string::npos && text.compare(next, right.size(), right) == 0) return true;
+    }
+    return false;
 }
 
 class MaintDemoTest : public FormsTest {
@@ -198,8 +208,8 @@ TEST_F(MaintDemoTest, GroupMadeOfferedByTheSearchRoutesAndPrinted) {
     EXPECT_NE(text.find("Page:001"), std::string::npos);
     EXPECT_NE(text.find("Group: SRV   SERVICE, 15000 KM / 12 MONTHS"), std::string::npos);
     // The code and its part name on one line (the text tool may narrow the gap).
-    EXPECT_TRUE(std::regex_search(text, std::regex("15601A +ELEMENT, OIL FILTER"))) << text.substr(0, 1500);
-    EXPECT_TRUE(std::regex_search(text, std::regex("Group: TST +TIMING BELT JOB")));
+    EXPECT_TRUE(spaced_apart(text, "15601A", "ELEMENT, OIL FILTER")) << text.substr(0, 1500);
+    EXPECT_TRUE(spaced_apart(text, "Group: TST", "TIMING BELT JOB"));
     QTest::keyClick(s, Qt::Key_F3);
     settle();
     EXPECT_EQ(px::loaded_form(Stgp::kName), nullptr);

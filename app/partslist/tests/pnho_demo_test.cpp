@@ -120,10 +120,10 @@ TEST_F(PnhoDemoTest, PicksBecomeANarrowedListThatIsMarkedPrintedAndSaved) {
         if (!validity.isEmpty()) {
             QString from = validity.left(4), to = validity.mid(5, 4);
             EXPECT_LE(from, "2101") << r;
-            if (!to.isEmpty()) EXPECT_GE(to, "2101") << r;
+            if (!to.isEmpty()) { EXPECT_GE(to, "2101") << r; }
         }
         QString remark = p.msg_Pnho->text(r, 8).trimmed();
-        if (remark.startsWith("FOR ")) EXPECT_EQ(remark, "FOR AVS14P1") << r;
+        if (remark.startsWith("FOR ")) { EXPECT_EQ(remark, "FOR AVS14P1") << r; }
         if (!p.msg_Pnho->text(r, 4).trimmed().isEmpty()) part_rows.push_back(r);
     }
     ASSERT_GE(part_rows.size(), 2u);

@@ -95,7 +95,7 @@ TEST_F(PnhoTest, PagesHoldWholeGroupsOfAtMost1999LinesAndAnOversizedGroupAlone) 
             EXPECT_EQ(p.msg_Pnho->rows(), 1);
         }
         for (int i = 0; i < pages; ++i) {
-            if (!c.list.empty()) EXPECT_EQ(p.lbl_NowPage->text(), QString("%1/%2").arg(i + 1).arg(pages));
+            if (!c.list.empty()) { EXPECT_EQ(p.lbl_NowPage->text(), QString("%1/%2").arg(i + 1).arg(pages)); }
             EXPECT_EQ(p.msg_Pnho->rows() - 1, c.rows[static_cast<size_t>(i)]) << "page " << i + 1;
             EXPECT_EQ(p.PnhoAtLastPage, i == pages - 1);
             if (i < pages - 1) press(p, 8);
@@ -107,7 +107,7 @@ TEST_F(PnhoTest, PagesHoldWholeGroupsOfAtMost1999LinesAndAnOversizedGroupAlone) 
         // Back to the first page: the same records on the same rows.
         for (int i = pages - 1; i > 0; --i) press(p, 7);
         EXPECT_EQ(p.PnhoPageIndex, 0);
-        if (!c.list.empty()) EXPECT_EQ(p.msg_Pnho->rows() - 1, c.rows[0]);
+        if (!c.list.empty()) { EXPECT_EQ(p.msg_Pnho->rows() - 1, c.rows[0]); }
         press(p, 7);
         EXPECT_EQ(p.lbl_Msg->text(), message(801));
         px::ScrBackToMenu();

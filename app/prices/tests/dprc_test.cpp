@@ -64,7 +64,7 @@ TEST_F(DprcTest, MenuOpensItOnlyWithAPriceFile) {
         EXPECT_EQ(d != nullptr, c.opens);
         EXPECT_EQ(beeps, c.beeps);
         if (!c.opens) {
-            if (!c.menu_msg.empty()) EXPECT_EQ(menu_msg, c.menu_msg);
+            if (!c.menu_msg.empty()) { EXPECT_EQ(menu_msg, c.menu_msg); }
             EXPECT_EQ(modals, (c.kind == -1 ? std::vector<std::string>{"Errm"} : std::vector<std::string>{}));
             continue;
         }

@@ -43,7 +43,7 @@ protected:
     // `n` hits of distinct codes over `figures` distinct figures.
     static std::string hits(int n, int figures) {
         std::string out;
-        char code[8], fig[8];
+        char code[16], fig[16];
         for (int i = 0; i < n; ++i) {
             std::snprintf(code, sizeof code, "%05d", i);
             std::snprintf(fig, sizeof fig, "%04d", 1000 + i % figures);

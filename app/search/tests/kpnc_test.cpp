@@ -24,7 +24,7 @@ using px::search::Kpnc;
 using px::search::Spnc;
 
 std::string entry_line(int n, const std::string& code, const std::string& name, const std::string& qty) {
-    char num[8];
+    char num[16];
     std::snprintf(num, sizeof num, "%03d", n);
     std::string c = code, nm = name;
     c.resize(6, ' ');

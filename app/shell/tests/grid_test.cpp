@@ -248,9 +248,10 @@ TEST(GridTest, SystemFontNamesAreServedByInstalledFaces) {
     EXPECT_EQ(g.font().family(), px::screen_font("Courier", 12).family());
     g.set_font_name(QString::fromUtf8("ＭＳ 明朝"), 12);
     // A face that writes Japanese, where one is installed.
-    if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+    if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
         EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Japanese).contains(g.font().family()))
             << g.font().family().toStdString();
+    }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ PX_FORM(SelfPlaced);
 template <typename D>
 D* dialog_up() {
     auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (d != nullptr) EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    if (d != nullptr) { EXPECT_TRUE(QTest::qWaitForWindowActive(d)); }
     return d;
 }
 

@@ -182,13 +182,13 @@ protected:
             return;
         }
         ASSERT_TRUE(vjin_open()) << where;
-        if (!o.message.isEmpty()) EXPECT_EQ(msg(v), o.message) << where;
+        if (!o.message.isEmpty()) { EXPECT_EQ(msg(v), o.message) << where; }
         EXPECT_EQ(beeps - before, o.beeps) << where;
         if (*o.focus != '\0') {
             ASSERT_NE(focused(v), nullptr) << where;
             EXPECT_EQ(focused(v)->objectName().toStdString(), o.focus) << where;
         }
-        if (*o.call != '\0') EXPECT_TRUE(engine().was_called(o.call)) << where << " calls " << o.call;
+        if (*o.call != '\0') { EXPECT_TRUE(engine().was_called(o.call)) << where << " calls " << o.call; }
         px::unload_form(v);
         settle();
     }
@@ -362,10 +362,10 @@ TEST_F(VjinTest, EnterInEachBox) {
         engine().calls.clear();
         key(v, Qt::Key_Return);
         std::string name = box->objectName().toStdString();
-        if (box != v.txt_Notes) EXPECT_EQ(box->text(), "1") << name << ": Enter never reaches the text";
+        if (box != v.txt_Notes) { EXPECT_EQ(box->text(), "1") << name << ": Enter never reaches the text"; }
         if (*c.call != '\0') EXPECT_TRUE(engine().was_called(c.call)) << name;
         else EXPECT_EQ(focused(v)->objectName().toStdString(), c.focus) << name;
-        if (*c.call == '\0') EXPECT_TRUE(engine().calls.empty() || engine().was_called("note")) << name;
+        if (*c.call == '\0') { EXPECT_TRUE(engine().calls.empty() || engine().was_called("note")) << name; }
     }
 }
 

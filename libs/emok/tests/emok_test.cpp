@@ -69,7 +69,7 @@ struct Images {
 };
 
 std::string eminde(char group, int seq, char kind, const std::string& locator) {
-    char s[4];
+    char s[12];
     std::snprintf(s, sizeof s, "%03d", seq);
     return Record(30).text(0, 6, kCat).text(6, 4, std::string("00") + group + "0").text(10, 3, s).text(13, 1, std::string(1, kind)).text(21, 9, locator);
 }

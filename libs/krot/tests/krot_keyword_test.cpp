@@ -116,7 +116,7 @@ TEST_F(KeywordTest, NamesFarMoreThanCodesAndGapsBetween) {
     }
     std::vector<Code> codes;
     auto code = [&](int i, char suffix) {
-        char pnc[8];
+        char pnc[16];
         std::snprintf(pnc, sizeof pnc, "%05d%c", i, suffix);
         codes.push_back({pnc, "1101"});
     };

@@ -107,7 +107,7 @@ TEST_F(KeywordWordsTest, SameLinesAsTheSearchDefinedReadOrKept) {
             EXPECT_EQ(search(k, &count), want);
             EXPECT_EQ(count, static_cast<int16_t>(want.size() / 74));
         }
-        if (pass > 0) EXPECT_GT(pxall::kept_data_bytes(), 0);
+        if (pass > 0) { EXPECT_GT(pxall::kept_data_bytes(), 0); }
     }
     EXPECT_TRUE(k.env().log_lines().empty());
 }

@@ -28,8 +28,9 @@ int32_t master_path(const char* file, char* out) {
         out[0] = '\0';
         return rc;
     }
-    std::strncpy(out, path, pxstgp::kPathBufferSize - 1);
-    out[pxstgp::kPathBufferSize - 1] = '\0';
+    const size_t n = strnlen(path, pxstgp::kPathBufferSize - 1);
+    std::memcpy(out, path, n);
+    out[n] = '\0';
     return 0;
 }
 

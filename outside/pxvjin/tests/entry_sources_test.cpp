@@ -125,7 +125,7 @@ TEST_F(EntrySources, EachEntryIsCheckedByOneRuleWhateverItsSource) {
             // The other entries of the source are kept.
             EXPECT_EQ(shown(vjin_disp_vin, 17), kVin);
             ASSERT_EQ(vjin_exec(), 1);
-            if (c.field == &kDate) EXPECT_EQ(vclinf_date(), pad(held, 6));
+            if (c.field == &kDate) { EXPECT_EQ(vclinf_date(), pad(held, 6)); }
         }
 }
 

@@ -29,8 +29,6 @@ namespace {
 constexpr const char* kCatalogs[] = {"E1000A", "E1001A", "E2000A", "E3000A", "U1000A"};
 constexpr int kMaxRecords = 5000;
 
-std::string hex_result(int r, int detail) { return "r=" + std::to_string(r) + "/" + std::to_string(detail); }
-
 // Everything one open of a file gives: records in sequence, records of a
 // few of their keys, blocks.
 void read_file(const kl::FileDesc& d, const std::function<int(int, pxall::CdHandle**, int*)>& open,

@@ -35,11 +35,6 @@ std::string kakaku(int i) {
     std::snprintf(r, sizeof r, "P%011d%08dFIELD%05dNAME%016d", i * 3, i % 100000, i % 7, i);
     return std::string(r, 50);
 }
-std::string price3(int i) {
-    char r[80];
-    std::snprintf(r, sizeof r, "Q%011d%08d%08d%08dFIELD%05dNAME%016d", i, i % 1000, 2, 3, 0, i);
-    return std::string(r, 66);
-}
 std::string many(int from, int n, std::string (*rec)(int)) {
     std::string out;
     out.reserve(static_cast<size_t>(n) * 66);
