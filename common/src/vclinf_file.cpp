@@ -42,15 +42,26 @@ int fail(VinftContext* ctx, const char* function, const char* step, int32_t fd, 
     return ctx->on_error != nullptr ? ctx->on_error(ctx) : -1;
 }
 
-int transfer(VinftContext* ctx, const char* function, off_t at, void* rbuf, const void* wbuf, int32_t size) {
-    if (ctx == nullptr || (rbuf == nullptr && wbuf == nullptr)) return -1;
-    if (at < 0 || lseek(ctx->fd, at, SEEK_SET) != at) return fail(ctx, function, "lseek", ctx->fd, size, kAtSeek);
-    ssize_t n = rbuf != nullptr ? ::read(ctx->fd, rbuf, static_cast<size_t>(size))
-                                : ::write(ctx->fd, wbuf, static_cast<size_t>(size));
+bool seek_to(const VinftContext* ctx, off_t at) { return at >= 0 && lseek(ctx->fd, at, SEEK_SET) == at; }
+
+// The result of a transfer of `size` bytes that moved `n` of them.
+int transferred(VinftContext* ctx, const char* function, ssize_t n, int32_t size, bool reading) {
     if (n != size)
-        return fail(ctx, function, rbuf != nullptr ? "read" : "write", ctx->fd, static_cast<int32_t>(n),
-                    rbuf != nullptr ? kAtRead : kAtWrite);
+        return fail(ctx, function, reading ? "read" : "write", ctx->fd, static_cast<int32_t>(n),
+                    reading ? kAtRead : kAtWrite);
     return size;
+}
+
+int read_at(VinftContext* ctx, const char* function, off_t at, void* buf, int32_t size) {
+    if (ctx == nullptr || buf == nullptr) return -1;
+    if (!seek_to(ctx, at)) return fail(ctx, function, "lseek", ctx->fd, size, kAtSeek);
+    return transferred(ctx, function, ::read(ctx->fd, buf, static_cast<size_t>(size)), size, true);
+}
+
+int write_at(VinftContext* ctx, const char* function, off_t at, const void* buf, int32_t size) {
+    if (ctx == nullptr || buf == nullptr) return -1;
+    if (!seek_to(ctx, at)) return fail(ctx, function, "lseek", ctx->fd, size, kAtSeek);
+    return transferred(ctx, function, ::write(ctx->fd, buf, static_cast<size_t>(size)), size, false);
 }
 
 // A record of the file, else an offset no seek reaches.
@@ -67,19 +78,19 @@ int init_VINFT(VinftContext* ctx) {
 }
 
 int get_hdr_VINFT(VinftContext* ctx, void* buf) {
-    return transfer(ctx, "get_hdr_VINFT", 0, buf, nullptr, static_cast<int32_t>(vt::kHeaderSize));
+    return read_at(ctx, "get_hdr_VINFT", 0, buf, static_cast<int32_t>(vt::kHeaderSize));
 }
 
 int put_hdr_VINFT(VinftContext* ctx, const void* buf) {
-    return transfer(ctx, "put_hdr_VINFT", 0, nullptr, buf, static_cast<int32_t>(vt::kHeaderSize));
+    return write_at(ctx, "put_hdr_VINFT", 0, buf, static_cast<int32_t>(vt::kHeaderSize));
 }
 
 int get_rec_VINFT(VinftContext* ctx, int n, void* buf) {
-    return transfer(ctx, "get_rec_VINFT", record_at(n), buf, nullptr, static_cast<int32_t>(vt::kRecordSize));
+    return read_at(ctx, "get_rec_VINFT", record_at(n), buf, static_cast<int32_t>(vt::kRecordSize));
 }
 
 int put_rec_VINFT(VinftContext* ctx, int n, const void* buf) {
-    return transfer(ctx, "put_rec_VINFT", record_at(n), nullptr, buf, static_cast<int32_t>(vt::kRecordSize));
+    return write_at(ctx, "put_rec_VINFT", record_at(n), buf, static_cast<int32_t>(vt::kRecordSize));
 }
 
 void term_VINFT(VinftContext* ctx) {

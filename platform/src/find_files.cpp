@@ -10,6 +10,7 @@
 #include "host_fs.h"
 #include "platform/drives.h"
 #include "platform/errors.h"
+#include "platform/false_restrict.h"
 #include "platform/files.h"
 
 namespace plat {
@@ -73,12 +74,9 @@ int32_t find_first(std::string_view win_pattern, FindData* out) {
         dir = std::string(win_pattern.substr(0, 2)) + ".";  // "D:*.*" searches D:'s current folder
         pattern = win_pattern.substr(2);
     } else {
-        // GCC 12 sees an overlapping copy inside the library's assignment of
-        // a literal under the sanitizers (a false report of its own).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
+        PX_FALSE_RESTRICT_BEGIN
         dir = ".";
-#pragma GCC diagnostic pop
+        PX_FALSE_RESTRICT_END
         pattern = win_pattern;
     }
     if (pattern.empty()) {

@@ -3,6 +3,7 @@
 #include "drive_table.h"
 #include "host_fs.h"
 #include "platform/errors.h"
+#include "platform/false_restrict.h"
 #include "platform/files.h"
 
 namespace plat {
@@ -145,7 +146,9 @@ std::string windows_path(const std::string& host) {
     for (char& c : best_rest) {
         if (c == '/') c = '\\';
     }
+    PX_FALSE_RESTRICT_BEGIN
     if (best_rest.empty()) best_rest = "\\";
+    PX_FALSE_RESTRICT_END
     return std::string(1, static_cast<char>('A' + best_letter)) + ":" + best_rest;
 }
 

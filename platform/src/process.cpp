@@ -18,6 +18,7 @@
 
 #include "platform/drives.h"
 #include "platform/errors.h"
+#include "platform/false_restrict.h"
 
 extern char** environ;
 
@@ -76,12 +77,9 @@ std::optional<std::string> locate(const std::string& program) {
         }
         size_t slash = host.rfind('/');
         std::string dir = slash == std::string::npos ? std::string(".") : host.substr(0, slash);
-        // GCC 12 sees an overlapping copy inside the library's assignment of
-        // a literal under the sanitizers (a false report of its own).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
+        PX_FALSE_RESTRICT_BEGIN
         if (slash == 0) dir = "/";
-#pragma GCC diagnostic pop
+        PX_FALSE_RESTRICT_END
         return find_with_suffix_rule(dir, host.substr(slash + 1));
     }
 

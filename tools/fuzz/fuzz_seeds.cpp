@@ -1,6 +1,7 @@
 // keyed_fuzz_seeds <dir>: the seed corpus of the keyed-file fuzz target,
 // written by the data-set builder: a data set's part-name file in its three
 // files, a catalogue master holding its files, and truncations of both.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
 
     Bytes cat = pxbuild::read_file((set / "PX4410A1.MST").string());
     for (uint8_t mode : {1, 3, 5, 7, 129}) {
-        Bytes b = {mode};
-        b.insert(b.end(), cat.begin(), cat.end());
+        Bytes b(1 + cat.size(), mode);
+        std::copy(cat.begin(), cat.end(), b.begin() + 1);
         seed(out, "catalog-" + std::to_string(mode), b);
     }
     fs::remove_all(work);

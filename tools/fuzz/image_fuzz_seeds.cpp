@@ -2,6 +2,7 @@
 // by the data-set builder: image work files of small pictures and of demo
 // illustrations (Group 4 and Group 3 two-dimensional), their truncations,
 // and the same coded pictures for the decoder alone.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -61,8 +62,10 @@ int main(int argc, char** argv) {
             img.texts = {{1, 2, 30, 12, '0', 0, "11400A"}, {5, 5, 9, 9, '1', 3, "1301"}};
             std::string name = "pic" + std::to_string(n++);
             seed(out, name, 0, pxbuild::stored_image(img), true);
-            Bytes raw = {static_cast<uint8_t>(w & 0xff), static_cast<uint8_t>(w >> 8)};
-            raw.insert(raw.end(), img.coded.begin(), img.coded.end());
+            Bytes raw(2 + img.coded.size());
+            raw[0] = static_cast<uint8_t>(w & 0xff);
+            raw[1] = static_cast<uint8_t>(w >> 8);
+            std::copy(img.coded.begin(), img.coded.end(), raw.begin() + 2);
             seed(out, name + "-raw", 1, raw, true);
         }
     }

@@ -10,6 +10,7 @@
 #include "inquiry/fixed_text.h"
 #include "inquiry/layouts.h"
 #include "inquiry/popup_vars.h"
+#include "platform/false_restrict.h"
 #include "platform/files.h"
 #include "shell/codepage.h"
 #include "shell/messages.h"
@@ -122,7 +123,9 @@ void Cdss::on_load() {
     cmd_PF(12)->setText(ScrText(211, 9));
     if (!read_list()) return;
     make_list();
+    PX_FALSE_RESTRICT_BEGIN
     for (auto& s : v.PopupSel) s = "0";
+    PX_FALSE_RESTRICT_END
     v.PopupSelCount = 0;
     CdssBusy = true;
     for (int line = 0; line < lst_PopUp->count(); ++line)
@@ -253,7 +256,9 @@ void Cdss::confirm() {
         ++k;
         if (!lst_PopUp->item(line)->isSelected() || k >= kPopupPositions) continue;
         ++v.PopupSelCount;
+        PX_FALSE_RESTRICT_BEGIN
         v.PopupSel[static_cast<size_t>(k)] = "1";
+        PX_FALSE_RESTRICT_END
         const std::string& rec = records_[static_cast<size_t>(k)];
         v.PopupSetupNo[static_cast<size_t>(k)] = static_cast<int16_t>(
             static_cast<uint8_t>(rec[pr::kSetupIndex]) | (static_cast<uint8_t>(rec[pr::kSetupIndex + 1]) << 8));
@@ -269,7 +274,9 @@ void Cdss::confirm() {
 void Cdss::clear_select() {
     CdssBusy = true;
     for (int line = 0; line < lst_PopUp->count(); ++line) lst_PopUp->item(line)->setSelected(false);
+    PX_FALSE_RESTRICT_BEGIN
     for (auto& s : popup_vars().PopupSel) s = "0";
+    PX_FALSE_RESTRICT_END
     CdssBusy = false;
 }
 

@@ -36,7 +36,7 @@ void at(PrinterObject& p, int x, int y, const QString& t) {
 void Hinb::print_header(PrinterObject& p) {
     auto& hv = hinb_vars();
     at(p, 4100, 200, inquiry::screen_field(3614, 55));
-    at(p, 12500, 200, inquiry::screen_field(3615, 4) + "=" + inquiry::print_date());
+    at(p, 12500, 200, inquiry::screen_field(3615, 4) + "=" + print_date());
     at(p, 14700, 200, inquiry::screen_field(3616, 4) + "=" + inquiry::page_number(p.page()));
     at(p, 700, 600, inquiry::screen_field(3617, 22));
     at(p, 3000, 600, inquiry::shown(inquiry::trim(hv.HinbPnc)));

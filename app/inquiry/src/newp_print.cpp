@@ -78,7 +78,7 @@ void newp_split_lines(const std::string& text, int kind, std::string* first, std
 void Newp::print_head(PrinterObject& p) {
     auto at = [&](int x, int y, const QString& t) { p.print_at(x, y, t); };
     at(4500, 200, inquiry::screen_field(2810, 49));
-    at(12500, 200, inquiry::rtrim(inquiry::screen_field(2811, 6)) + inquiry::print_date());
+    at(12500, 200, inquiry::rtrim(inquiry::screen_field(2811, 6)) + print_date());
     at(14700, 200, inquiry::rtrim(inquiry::screen_field(2812, 7)) + inquiry::page_number(p.page()));
     at(500, 600, inquiry::screen_field(2813, 14));
     at(2200, 600, inquiry::shown(inquiry::trim(NewpKey)));

@@ -63,7 +63,7 @@ QString Teki::find_entry_name(const std::string& part_no) const {
 }
 
 void Teki::print_page_header(PrinterObject& p) {
-    print_at_left(p, inquiry::screen_field(2713, 57) + inquiry::screen_field(2714, 5) + "=" + inquiry::print_date() +
+    print_at_left(p, inquiry::screen_field(2713, 57) + inquiry::screen_field(2714, 5) + "=" + print_date() +
                          inquiry::screen_field(2715, 6) + "=" + inquiry::page_number(p.page()));
     const int widths[7] = {15, 9, 31, 9, 21, 10, 30};
     std::vector<std::pair<int, QString>> headings;

@@ -8,7 +8,6 @@
 
 #include "maint/maint_entries.h"
 #include "maint/stgp.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "pxall/group_layout.h"
 #include "shell/codepage.h"
@@ -87,13 +86,11 @@ int32_t Stgp::Stgp_Print() {
         codes.fp = plat::fopen(code_path, "rb");
         if (names.fp == nullptr || codes.fp == nullptr) throw RuntimeError(kFileNotFound, "Open");
 
-        const std::tm now = plat::local_now();
-        char date[16];
-        std::snprintf(date, sizeof date, "%02d/%02d/%02d", now.tm_mday, now.tm_mon + 1, now.tm_year % 100);
+        const QString date = print_date();
         std::string group;  // code and description of the group being printed
         auto heading = [&] {
             printer.move_to(3000, 100);
-            printer.print(title + "   " + date_label + QString::fromLatin1(date) + "   " + page_label +
+            printer.print(title + "   " + date_label + date + "   " + page_label +
                           QString("%1").arg(printer.page(), 3, 10, QChar('0')));
             printer.print("");
             printer.set_current_x(1500);

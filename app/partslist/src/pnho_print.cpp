@@ -2,14 +2,12 @@
 // the first page, column headings under the title of every page, one line
 // a print record and the total line, from the print file the engine wrote.
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include <QLabel>
 
 #include "partslist/pnho.h"
 #include "partslist/pnho_module.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "shell/codepage.h"
 #include "shell/messages.h"
@@ -100,9 +98,7 @@ int Pnho::Pnho_PrintList() {
         total_caption = left_in(text(2240 + m.price_kind), 28);
     }
     const Vehicle v = read_vehicle();
-    std::tm now = plat::local_now();
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d/%02d/%02d", now.tm_mday, now.tm_mon + 1, now.tm_year % 100);
+    const QString date = print_date();
     const std::vector<QString> headings = {text(2230), text(2231),    text(2233),    text(2232), text(2233),
                                            text(2238), text(2237),    price_heading, text(2239)};
 
@@ -111,7 +107,7 @@ int Pnho::Pnho_PrintList() {
     int status = 0;
     auto title = [&] {
         p.move_to(1500, 100);
-        p.print(text(2221) + QString(30, ' ') + QString::fromLatin1(date) + "   " + text(2243).trimmed() +
+        p.print(text(2221) + QString(30, ' ') + date + "   " + text(2243).trimmed() +
                 QString("%1").arg(p.page(), 3, 10, QChar('0')));
     };
     try {

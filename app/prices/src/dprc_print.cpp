@@ -1,12 +1,10 @@
 // The printout of the price inquiry (F2 of Dprc): every record of the work
 // file in lookup order, 34 rows a page under a heading with the date and the
 // page number, on the default printer in landscape.
-#include <cstdio>
 #include <optional>
 
 #include <QLabel>
 
-#include "platform/clock.h"
 #include "prices/dprc.h"
 #include "prices/fields.h"
 #include "prices/price_inquiry_record.h"
@@ -33,13 +31,6 @@ struct Headings {
     QString title, date_caption, page_caption, col[4];
 };
 
-QString print_date() {
-    std::tm t = plat::local_now();
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d/", t.tm_mday % 100, (t.tm_mon + 1) % 100, t.tm_year % 100);
-    return QString::fromLatin1(buf);
-}
-
 // At its column's X; the position then at the left edge of the next line,
 // where the next page's heading starts.
 void print_at(PrinterObject& p, int x, int y, const QString& text) {
@@ -53,7 +44,7 @@ void print_heading(PrinterObject& p, const Headings& h, const QString& font) {
     p.print(QString());
     set_list_font(p, font);
     print_at(p, kColumnX[0], 0,
-             h.title + QString(40, ' ') + h.date_caption + print_date() + " " + h.page_caption +
+             h.title + QString(40, ' ') + h.date_caption + print_date() + "/ " + h.page_caption +
                  QString("%1").arg(p.page(), 3, 10, QChar('0')));
     for (int c = 0; c < 4; ++c) print_at(p, kColumnX[c], 500, h.col[c]);
 }

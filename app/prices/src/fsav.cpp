@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/false_restrict.h"
 #include "platform/files.h"
 #include "prices/fields.h"
 #include "prices/prices_entries.h"
@@ -41,10 +42,12 @@ constexpr int kPathSize = 80;
 QString save_list_line(std::string_view rec) {
     using prices::field;
     std::string date = field(rec, 68, 6), time = field(rec, 74, 6);
+    PX_FALSE_RESTRICT_BEGIN
     std::string line = " " + field(rec, 0, 2) + std::string(5, ' ') + field(rec, 2, 4) + std::string(6, ' ') +
                        field(rec, 6, 17) + "   " + field(rec, 23, 15) + "  " + field(rec, 38, 30) + "  " +
                        date.substr(0, 2) + "/" + date.substr(2, 2) + "/" + date.substr(4, 2) + "  " +
                        time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2);
+    PX_FALSE_RESTRICT_END
     return prices::shown(line);
 }
 

@@ -105,9 +105,8 @@ std::string Kpnc::entry_quantity(const QString& typed) {
     bool ok = false;
     const int n = typed.trimmed().toInt(&ok);
     if (!ok || n < 1) return "01";
-    char q[8];
-    std::snprintf(q, sizeof q, "%02d", n > 99 ? 99 : n);
-    return q;
+    const int q = n > 99 ? 99 : n;
+    return {static_cast<char>('0' + q / 10), static_cast<char>('0' + q % 10)};
 }
 
 void Kpnc::on_load() {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/drives.h"
+#include "platform/false_restrict.h"
 #include "pxall/env.h"
 #include "setup/drive_list.h"
 #include "setup/setup_entries.h"
@@ -345,8 +346,11 @@ void Siup::SIUP_Exec_PF10() {
     stage(3, to_ansi(Drv_Price->currentText().toUpper()));
     stage(4, to_ansi(Drv_Localp->currentText().toUpper()));
     std::string joined;
-    for (int k = 0; k < lst_IntfP->count() && k < kMaxPrograms; ++k)
+    for (int k = 0; k < lst_IntfP->count() && k < kMaxPrograms; ++k) {
+        PX_FALSE_RESTRICT_BEGIN
         joined += (k ? "," : "") + to_ansi(lst_IntfP->item(k)->text());
+        PX_FALSE_RESTRICT_END
+    }
     stage(5, joined);
     stage(6, to_ansi(txt_IntfF->text()));
     int16_t rc = lib::setup::Write_Initial_Data();

@@ -1,11 +1,22 @@
 #include "shell/print_object.h"
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
+#include "platform/clock.h"
 #include "shell/errors.h"
 #include "shell/printing.h"
 
 namespace px {
+
+QString print_date() {
+    const std::tm t = plat::local_now();
+    char buf[16];
+    // Each field taken to two digits, so that the text always fits.
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", t.tm_mday % 100, (t.tm_mon + 1) % 100, t.tm_year % 100);
+    return QString::fromLatin1(buf);
+}
 
 namespace {
 

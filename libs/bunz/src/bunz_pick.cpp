@@ -96,6 +96,7 @@ void set_qty_box(plat::Control* box, const std::string& text, bool focus) {
 
 void prepare_sub(const char* figure, int16_t* status) {
     unsigned char* s = sub_fig();
+    if (s == nullptr) return;  // no environment started: no sub-illustration to open
     std::memset(s, 0, fig::kSize);
     std::memcpy(s + fig::kFigure, figure, fig::kFigureSize);
     *status = kStSubPicked;

@@ -77,9 +77,9 @@ std::vector<std::string> illustration_pages(const Catalog& cat) {
         const std::string fig = f.no;
         int n = 0;
         auto key = [&] {
-            char k[8];
-            std::snprintf(k, sizeof k, "%s%03d", fig.c_str(), ++n);
-            return std::string(k);
+            char seq[12];
+            std::snprintf(seq, sizeof seq, "%03d", ++n);
+            return fig + seq;
         };
         if (in(kChanged, fig)) {
             out.push_back(record(cat, {fig, key(), std::string(f.name) + " (TO CHANGE)", cat.date_from, yymm(mid),

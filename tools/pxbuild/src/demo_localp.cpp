@@ -225,7 +225,7 @@ std::vector<std::string> local_price_records(int set) {
             const Catalog& c = cats[ci];
             for (const auto& fig : accessory_figures())
                 for (const auto& [suffix, text] : fig.parts) {
-                    std::string part = "L" + tag(c) + fig.no + "-" + suffix;
+                    std::string part = 'L' + tag(c) + fig.no + '-' + suffix;
                     std::string note = (std::string(fig.no) == "9201" && c.code[4] == 'E') ? "NOT FOR 2.0 PETROL" : "FITS ALL GRADES";
                     out.push_back(set3_record(c, fig.no, fig.title, part, text, note));
                 }

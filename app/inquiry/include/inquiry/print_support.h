@@ -1,13 +1,11 @@
-// What the inquiry printouts share: today's date as the printouts show it
-// and the page number's form.
+// What the inquiry printouts share: the page number's form (today's date is
+// the kit's print_date).
 #pragma once
 
 #include <QString>
 
 namespace px::inquiry {
 
-// Day, month and two-digit year of the clock: "dd/mm/yy".
-QString print_date();
 // The page number with leading zeros to three digits.
 QString page_number(int page);
 

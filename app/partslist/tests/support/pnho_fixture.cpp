@@ -202,7 +202,7 @@ std::string list_record(const std::string& f1, const std::string& f2, const std:
 
 std::string numbered_records(int n) {
     std::string out;
-    char code[8];
+    char code[16];
     for (int i = 1; i <= n; ++i) {
         std::snprintf(code, sizeof code, "%06d", i);
         out += list_record(std::to_string(i % 100), code, "01", "11111-22222-33");

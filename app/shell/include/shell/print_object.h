@@ -20,6 +20,10 @@ namespace px {
 
 class PrintDevice;
 
+// Today's date as every printout shows it: day, month and two-digit year,
+// "dd/mm/yy".
+QString print_date();
+
 class PrinterObject {
 public:
     // The printer in use (Printer()), or a given one.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/false_restrict.h"
 #include "platform/files.h"
 #include "pxall/atomic_write.h"
 #include "pxall/fileutil.h"
@@ -77,7 +78,9 @@ inline int read_env(EnvFile* f, int* err) {
             at = all.size();
         } else {
             line.text = all.substr(at, nl - at);
+            PX_FALSE_RESTRICT_BEGIN
             line.end = "\n";
+            PX_FALSE_RESTRICT_END
             at = nl + 1;
         }
         if (!line.end.empty() && !line.text.empty() && line.text.back() == '\r') {
@@ -89,7 +92,9 @@ inline int read_env(EnvFile* f, int* err) {
         }
         f->lines.push_back(std::move(line));
     }
+    PX_FALSE_RESTRICT_BEGIN
     if (lf && !crlf) f->style = "\n";
+    PX_FALSE_RESTRICT_END
     return 0;
 }
 
