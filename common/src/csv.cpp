@@ -55,15 +55,25 @@ int copy_csv_item(const char* pos, char* dest, int n, int16_t first, int16_t las
     if (pos == nullptr || dest == nullptr || first < 0) return first < 0 ? 0 : first;
     // The bytes a field character takes: a doubled double quote stands for one.
     auto step = [&](int i) { return pos[i] == '"' && i + 1 <= last && pos[i + 1] == '"' ? 2 : 1; };
-    // The field's characters up to one past the width, so that a cut never
-    // leaves half a double-byte character at the end.
-    std::string text;
+    const size_t width = static_cast<size_t>(std::max(n, 0));
+    // The field's characters up to one past the width.
+    size_t count = 0;
     int i = first;
-    while (i <= last && static_cast<int>(text.size()) <= std::max(n, 0)) {
-        text.push_back(pos[i]);
+    while (i <= last && count <= width) {
+        ++count;
         i += step(i);
     }
-    const size_t keep = text_cut_length(text, static_cast<size_t>(std::max(n, 0)));
+    if (count <= width) {
+        // The whole field fits: copied as it stands.
+        size_t k = 0;
+        for (int j = first; j <= last; j += step(j)) dest[k++] = pos[j];
+        return i;
+    }
+    // Longer than its slot: cut so that no half of a double-byte character
+    // is left at the end.
+    std::string text;
+    for (int j = first; j < i; j += step(j)) text.push_back(pos[j]);
+    const size_t keep = text_cut_length(text, width);
     if (keep > 0) std::memcpy(dest, text.data(), keep);
     i = first;
     for (size_t k = 0; k < keep; ++k) i += step(i);

@@ -67,9 +67,11 @@ const char* cut_field(const char* pos, const char* end, char* dest, int width) {
         pxall::copy_csv_item(pos, dest, width, first, last);
         return next;
     }
-    const size_t keep = pxall::text_cut_length(std::string_view(from, static_cast<size_t>(to - from)),
-                                               static_cast<size_t>(width));
-    if (keep > 0) std::memcpy(dest, from, keep);
+    // Only a field longer than its slot is cut, at a character boundary.
+    size_t keep = static_cast<size_t>(to - from);
+    if (keep > static_cast<size_t>(width))
+        keep = pxall::text_cut_length(std::string_view(from, keep), static_cast<size_t>(width));
+    std::memcpy(dest, from, keep);
     return next != nullptr ? next + 1 : nullptr;
 }
 
