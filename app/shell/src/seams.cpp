@@ -1,5 +1,9 @@
 #include "shell/seams.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -90,23 +94,54 @@ QString with_extension(const QString& path, const FileChoice& c) {
     return chosen.isEmpty() ? path : path + chosen;
 }
 
+// A drive's folder as the message line shows it: its path, or, once parts
+// have been dropped from its left, an ellipsis and the parts kept.
+struct DriveFolder {
+    QChar letter;
+    QString path;       // the whole path
+    QStringList parts;  // its names, from the root on
+    int dropped = 0;    // names left out on the left
+
+    QString shown() const {
+        if (dropped == 0) return path;
+        return QString(QChar(0x2026)) + '/' + parts.mid(dropped).join('/');
+    }
+    bool can_drop() const { return parts.size() - dropped > 2; }
+};
+
 // The drives as the clerk can find them in the dialog: each letter with its
-// folder ("C: /srv/pxdrom/c"); where those do not fit the line, each letter
-// with the folder's own name, and at last what fits.
+// folder's path ("C: /srv/pxdrom/c"). Where the line is too short for them
+// all, the widest path loses its first name to an ellipsis ("C: …/pxdrom/c"),
+// one name at a time, and no path goes below its last two names; if the
+// line is still too short, it shows what fits.
 QString drive_names(const QLabel& line) {
-    QStringList whole, short_names;
+    std::vector<DriveFolder> drives;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::optional<std::string> dir = plat::drive_dir(letter);
         if (!dir) continue;
-        const QString folder = QDir::cleanPath(QString::fromStdString(*dir));
-        whole << QString("%1: %2").arg(QChar(letter), folder);
-        short_names << QString("%1: %2").arg(QChar(letter), QDir(folder).dirName());
+        DriveFolder d;
+        d.letter = QChar(letter);
+        d.path = QDir::cleanPath(QString::fromStdString(*dir));
+        d.parts = d.path.split('/', Qt::SkipEmptyParts);
+        drives.push_back(d);
     }
+    auto text = [&drives] {
+        QStringList named;
+        for (const DriveFolder& d : drives) named << QString("%1: %2").arg(d.letter, d.shown());
+        return named.join("   ");
+    };
     const QFontMetrics fm = line.fontMetrics();
-    const int room = line.contentsRect().width() - 2 * line.margin() - fm.averageCharWidth();
-    const QString full = whole.join("   ");
-    if (fm.horizontalAdvance(full) <= room) return full;
-    return fm.elidedText(short_names.join("   "), Qt::ElideRight, std::max(room, 0));
+    const int room = std::max(line.contentsRect().width() - 2 * line.margin() - fm.averageCharWidth(), 0);
+    while (fm.horizontalAdvance(text()) > room) {
+        DriveFolder* widest = nullptr;
+        for (DriveFolder& d : drives)
+            if (d.can_drop() &&
+                (widest == nullptr || fm.horizontalAdvance(d.shown()) > fm.horizontalAdvance(widest->shown())))
+                widest = &d;
+        if (widest == nullptr) break;
+        ++widest->dropped;
+    }
+    return fm.elidedText(text(), Qt::ElideRight, room);
 }
 
 // A file outside the drives: the message line of the window that asked says

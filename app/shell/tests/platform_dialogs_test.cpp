@@ -242,20 +242,55 @@ TEST_F(PlatformDialogsTest, AFileOutsideTheDrivesIsNamedOnTheMessageLine) {
     EXPECT_EQ(beeps, 2);
 }
 
-// Where many drives' folders do not fit the line, each drive is named by its
-// letter and its folder's own name, and the window keeps its size.
-TEST_F(PlatformDialogsTest, ManyDrivesAreNamedWithinTheLine) {
-    const std::string long_dir = inst->root() + "/a-folder-with-a-long-name-for-the-catalogue-data";
-    for (char d : std::string("DEFGH")) plat::set_drive(d, long_dir + "/" + d, plat::kDriveCdrom);
+// Where the drives' folders do not fit the line, the widest paths lose their
+// first names to an ellipsis, never below their last two names, so that the
+// clerk still finds each drive in the file dialog; a path that fits stays
+// whole, and the window keeps its size.
+TEST_F(PlatformDialogsTest, DrivesThatDoNotFitAreShortenedFromTheLeft) {
+    const QString ellipsis(QChar(0x2026));
+    const std::string root = QDir::cleanPath(QString::fromStdString(inst->root())).toStdString();
+    const std::string deep = root + "/a-folder-with-a-long-name/for-the-catalogue-data/of-the-dealer/cd";
+    struct Case {
+        const char* what;
+        std::string letters;     // drives beside C:, each at deep/<letter>
+        bool all_named;          // every drive stands on the line
+    } cases[] = {
+        {"one long path", "D", true},
+        {"five long paths", "DEFGH", true},
+        {"more than the line holds at two names each", "DEFGHIJKLMNOPQRSTUVWXYZ", false},
+    };
     px::seams().choose_file = [](QWidget*, px::FileChoice&) { return QString("/nowhere/elsewhere.csv"); };
     const QSize size = asker->size();
-    px::FileChoice choice;
-    EXPECT_TRUE(px::ChooseFile(asker, choice).isEmpty());
-    const QString second = asker->lbl_Msg->text().section('\n', 1);
-    EXPECT_TRUE(second.startsWith("C: " + QDir(QString::fromStdString(inst->root())).dirName() + "   D: D   E: E"))
-        << second.toStdString();
+    for (const Case& c : cases) {
+        for (char d : c.letters) plat::set_drive(d, deep + "/" + d, plat::kDriveCdrom);
+        px::FileChoice choice;
+        EXPECT_TRUE(px::ChooseFile(asker, choice).isEmpty());
+        const QString second = asker->lbl_Msg->text().section('\n', 1);
+        EXPECT_LE(asker->lbl_Msg->fontMetrics().horizontalAdvance(second), asker->lbl_Msg->contentsRect().width())
+            << c.what;
+        // Each drive named: its path whole, or an ellipsis and at least its
+        // last two names.
+        const QStringList named = second.split("   ");
+        for (const QString& n : named) {
+            if (n.endsWith(ellipsis) && n != named.back()) ADD_FAILURE() << c.what << ": cut inside " << n.toStdString();
+            if (n == named.back() && !c.all_named) continue;
+            const QChar letter = n.at(0);
+            const QString path = QDir::cleanPath(QString::fromStdString(*plat::drive_dir(letter.toLatin1())));
+            const QString shown = n.mid(3);
+            if (shown == path) continue;
+            EXPECT_TRUE(shown.startsWith(ellipsis + "/") && path.endsWith(shown.mid(1))) << c.what << ": " << n.toStdString();
+            EXPECT_GE(shown.count('/'), 2) << c.what << ": " << n.toStdString();
+        }
+        if (c.all_named) {
+            EXPECT_EQ(named.size(), static_cast<qsizetype>(c.letters.size()) + 1) << second.toStdString();
+            // The installation's own drive is far shorter than the others: it stays whole.
+            EXPECT_EQ(named.front(), "C: " + QString::fromStdString(root)) << c.what;
+        } else {
+            EXPECT_TRUE(second.endsWith(ellipsis)) << second.toStdString();
+        }
+        for (char d : c.letters) plat::remove_drive(d);
+    }
     EXPECT_EQ(asker->size(), size);
-    for (char d : std::string("DEFGH")) plat::remove_drive(d);
 }
 
 class KitRulesTest : public FormsTest {

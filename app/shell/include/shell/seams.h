@@ -60,7 +60,8 @@ DisplayMetrics display_metrics();
 // add_extension, the file is of the type chosen and the open dialog of that
 // type lists it. A file outside every drive's folder is not taken (empty as
 // for a cancel): the system names files by drive. The message line of the
-// window that asked (message_line_for) then says so and names the drives,
+// window that asked (message_line_for) then says so and names the drives by
+// their folders' paths (shortened from the left where the line is short),
 // with a beep.
 QString ChooseFile(QWidget* parent, FileChoice& choice);
 
