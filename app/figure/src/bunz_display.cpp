@@ -3,6 +3,7 @@
 // loaders (whole page at half size, enlarged page in its clipping frame).
 #include <algorithm>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -27,14 +28,12 @@ using namespace bunz_msg;
 namespace {
 
 // The frame of the whole page is at most this wide beside both lists, and
-// at most this high; it stands at kWholeTop below a title of up to
-// kTitleHeight, and lower below a title that needs more, never reaching
-// further down than the design's frame.
+// at most this high; it stands at kWholeTop, below the page's title.
 constexpr int kWholeMaxWidth = 665;
 constexpr int kWholeMaxHeight = 560;
 constexpr int kWholeTop = 72;
-constexpr int kWholeBottom = kWholeTop + kWholeMaxHeight;
-constexpr int kTitleHeight = 48;
+// The smallest face the page's title is set in to fit its label.
+constexpr int kTitleMinPixels = 8;
 // The overview column: its left edge and width; its design size.
 constexpr int kMoveColumnLeft = 844;
 constexpr int kMoveColumnWidth = 170;
@@ -73,13 +72,23 @@ QString title_lines(const std::string& block) {
     return out.join('\n');
 }
 
-// The height a label needs to show its text whole, wrapped at its width;
-// empty lines at the end take no room.
-int wrapped_height(const QLabel* label) {
+// Whether a label's text shows whole in its face, wrapped at the label's
+// width; empty lines at the end take no room.
+bool fits(const QLabel* label, const QFont& font) {
     QString text = label->text();
     while (text.endsWith('\n')) text.chop(1);
     const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
-    return QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 1 << 20), flags, text).height();
+    const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 1 << 20), flags, text);
+    return need.width() <= label->width() && need.height() <= label->height();
+}
+
+// Sets a label's text in its face at the given size or, where it does not
+// fit there, in the largest smaller size at which it does: the label keeps
+// its place and size, so nothing below it moves.
+void set_fitted(QLabel* label, QFont font) {
+    int px = QFontInfo(font).pixelSize();
+    while (!fits(label, font) && px > kTitleMinPixels) font.setPixelSize(--px);
+    label->setFont(font);
 }
 
 }  // namespace
@@ -121,10 +130,11 @@ int32_t Bunz::DispBun(int16_t flag) {
             show_visibility(BunzListView == 0 ? 1 : 2);
             VbString title_str = vb(BunzPageTitle), name_str = vb(BunzPrintName);
             bunz_lib::VBBunMakePrnIllustNm(&title_str, &name_str);
-            // A title line longer than the room left of the list wraps in
-            // the label, which grows to hold the whole title.
+            // The title has the room above the page's frame and left of the
+            // list: a line longer than that wraps, and a title that still
+            // does not fit is set smaller rather than cost the picture rows.
             lbl_Teki->setText(title_lines(BunzPrintName));
-            lbl_Teki->resize(lbl_Teki->width(), std::max(kTitleHeight, wrapped_height(lbl_Teki)));
+            set_fitted(lbl_Teki, oem_font());
             lbl_FigNo->setText(shown(BunzFigureKey));
             lbl_FigName->setText(shown(BunzPageRecord));
             txt_Qty->setText(QString());
@@ -205,15 +215,14 @@ int32_t Bunz::LoadBunzBitmap(const std::string& path) {
     const int w = pic_Strch.width(), w2 = w / 2;
     pic_Bun->resize(w2, h2);
     const int frame_w = w2 > kWholeMaxWidth && BunzListView == 2 ? kWholeMaxWidth : w / 2;
-    const int top = std::max(kWholeTop, lbl_Teki->geometry().bottom() + 3);
-    const int frame_h = std::min(h2, kWholeBottom - top);
+    const int frame_h = std::min(h2, kWholeMaxHeight);
     // The frame stands left of the list in use, never under it: a frame
     // that would reach under it moves left, as far as the area's margin.
     const PickList* list = BunzListView == 1 ? lst_SelPnc : lst_Pnc;
     const int room_right = list->x() - 5;
     int left = BunzPictureState == 2 ? 4 : 90;
     if (left + frame_w > room_right) left = std::max(4, room_right - frame_w);
-    pic_Cotn->setGeometry(left, top, std::min(frame_w, room_right - left), frame_h);
+    pic_Cotn->setGeometry(left, kWholeTop, std::min(frame_w, room_right - left), frame_h);
     pic_Bun->move(0, 0);
     pic_Bun->clear_picture();
     pic_Bun->paint_picture(pic_Strch, QRect(0, 0, w2, h2), QRect(0, 0, w, h));

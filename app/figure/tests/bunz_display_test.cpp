@@ -2,12 +2,14 @@
 // the enlarged page's scroll bars and overview box, and the moves of the
 // enlarged page by the right button, the overview box and the scroll bars.
 #include <algorithm>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 
+#include "shell/codepage.h"
 #include "shell/picture_box.h"
 #include "support/bunz_screen.h"
 
@@ -194,6 +196,69 @@ TEST_F(BunzGeometry, ALongTitleWrapsLeftOfTheListAndAboveThePage) {
     ASSERT_EQ(b->DispBun(0), 0);
     EXPECT_EQ(b->lbl_Teki->height(), 48);
     EXPECT_EQ(geometry(b->pic_Cotn), QRect(676 - 5 - 665, 72, 665, 560));
+}
+
+// The longest titles the page can hold (three lines of 74, 74 and 52 bytes)
+// in the list's face of either code page: the whole title shows in its label
+// above the page's frame, which keeps the design's full height, so the
+// bottom edge of a page as high as the frame allows is still seen. A short
+// title stays at the face's own size.
+TEST_F(BunzGeometry, TheLongestTitleLeavesThePageItsWholeFrame) {
+    struct Case {
+        int code_page;
+        std::string lines[3];
+    } cases[] = {
+        {1252,
+         {"ENGINE ASSEMBLY & CYLINDER HEAD FOR MODELS WITH TURBOCHARGER AND INTERCOOL",
+          "FOR MODELS WITH TWIN OVERHEAD CAMSHAFTS AND VARIABLE VALVE TIMING 1999-200",
+          "SEE ALSO FIGURE 11-02 FOR THE GASKET KIT PARTS LIST."}},
+        // Runs without a blank, which no wrap can break.
+        {1252, {std::string(74, 'W'), std::string(74, 'M'), std::string(52, '0')}},
+        // Double-byte characters (0x8A 0xBF) and single-byte ones.
+        {932, {[] {
+                   std::string s;
+                   for (int i = 0; i < 37; ++i) s += "\x8A\xBF";
+                   return s;
+               }(),
+               std::string(74, 'W'), std::string(52, '\xB1')}},
+    };
+    struct CodePage {
+        ~CodePage() { px::set_ansi_code_page(1252); }
+    } restore;
+    Bunz* b = open_page(1330, 1120);  // at half size exactly the frame's caps
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->BunzListView, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[1]);
+        ASSERT_EQ(c.lines[0].size() + c.lines[1].size() + c.lines[2].size(), 200u);
+        px::set_ansi_code_page(c.code_page);
+        b->BunzPageTitle = c.lines[0] + c.lines[1] + c.lines[2];
+        b->BunzPageTitle.resize(250, ' ');
+        ASSERT_EQ(b->DispBun(0), 0);
+
+        QLabel* t = b->lbl_Teki;
+        const QStringList shown = t->text().split('\n');
+        ASSERT_EQ(shown.size(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i], px::from_ansi(c.lines[i]));
+        const QRect room = t->geometry();
+        const QRect need = QFontMetrics(t->font()).boundingRect(QRect(0, 0, room.width(), 10000),
+                                                                t->alignment() | Qt::TextWordWrap, t->text());
+        EXPECT_LE(need.width(), room.width());
+        EXPECT_LE(need.height(), room.height());
+        EXPECT_LT(room.right(), b->lin_Frm[0]->x());
+        EXPECT_LT(room.bottom(), b->pic_Cotn->y());
+
+        EXPECT_EQ(geometry(b->pic_Cotn), QRect(676 - 5 - 665, 72, 665, 560));
+        EXPECT_EQ(geometry(b->pic_Bun), QRect(0, 0, 665, 560));
+        // The page's bottom edge is its last row, and the frame shows it.
+        const QImage& img = b->pic_Bun->image();
+        for (int x = 0; x < 665; x += 61) EXPECT_EQ(qGray(img.pixel(x, 559)), 0) << x;
+        EXPECT_LT(b->pic_Bun->geometry().bottom(), b->pic_Cotn->height());
+    }
+
+    b->BunzPageTitle = std::string("ENGINE ASSEMBLY") + std::string(235, ' ');
+    ASSERT_EQ(b->DispBun(0), 0);
+    EXPECT_EQ(QFontInfo(b->lbl_Teki->font()).pixelSize(), QFontInfo(px::oem_font()).pixelSize());
 }
 
 // Page 1002 x 700 in the 805 x 553 frame: scale 6, overview 167 x 116,
