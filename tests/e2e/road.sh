@@ -256,7 +256,7 @@ wait_window "SAVED LISTS"
 xdotool mousemove --window "$(xdotool getwindowfocus)" 300 112 click --repeat 2 --delay 80 1
 wait_window "SAVED LIST"
 type_text "15601YZ001A1"
-click_at 353 635  # the quantity box
+click_at 336 635  # the quantity box
 type_text "02"
 key Return
 key F11
@@ -295,7 +295,7 @@ if ((key_steps)); then
     size_before=$(stat -c %s "$saved_list")
     click_at 100 274
     key Down space
-    click_at 526 625  # Delete
+    click_at 483 635  # Delete
     key F11
     two_lines_less() { (( $(stat -c %s "$saved_list") == size_before - 28 )); }
     wait_until "one space and Delete did not take exactly two lines" two_lines_less

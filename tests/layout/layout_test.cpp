@@ -1,14 +1,17 @@
-// Every screen of the program on the design display of 1024 x 768: each
-// registered form loaded on the demo installation and shown, and the states
-// that make a screen larger, each checked whole (its frame within the
-// display, every control inside its parent and none over another). At
-// 1280 x 1024 a centred screen stands centred and whole.
+// Every screen of the program on the design display of 1024 x 768, in both
+// code pages (1252 and 932): each registered form loaded on the demo
+// installation and shown, and the states that make a screen larger, each
+// checked whole (its frame within the display, every control inside its
+// parent and none over another, every heading of its grids whole between
+// words and every line and value of its lists and grids inside its list).
+// At 1280 x 1024 a centred screen stands centred and whole.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include "pxbuild/demo_data.h"
 #include "setup/stlp.h"
 #include "shell/binding.h"
+#include "shell/codepage.h"
 #include "shell/form.h"
 #include "shell/messages.h"
 #include "shell/program.h"
@@ -56,10 +60,12 @@ void choose_figures(const std::vector<std::string>& figures) {
     for (size_t i = 0; i < figures.size(); ++i) std::memcpy(na + pxall::cnexta::kFigures + 4 * i, figures[i].data(), 4);
 }
 
-class LayoutTest : public FormsTest {
+class LayoutTest : public FormsTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         FormsTest::SetUp();
+        // The code page the program takes at its start.
+        setenv("PXDROM_CODEPAGE", std::to_string(GetParam()).c_str(), 1);
         std::string maker = std::string(PX_BIN_DIR) + "/pxmkdemo";
         if (!fs::exists(maker)) GTEST_SKIP() << "pxmkdemo is not built";
         std::string tmpl = (fs::temp_directory_path() / "pxlayout-XXXXXX").string();
@@ -89,6 +95,8 @@ protected:
     void TearDown() override {
         if (px::loaded_form("Gyom") != nullptr && !px::program_ended()) key(*px::loaded_form("Gyom"), Qt::Key_F3);
         FormsTest::TearDown();
+        unsetenv("PXDROM_CODEPAGE");
+        px::set_ansi_code_page(1252);
         if (root_.empty()) return;
         fs::current_path(saved_cwd_);
         if (saved_tmp_) setenv("TMP", saved_tmp_->c_str(), 1);
@@ -96,7 +104,9 @@ protected:
     }
 
     void check(const Form& f, const std::string& how) {
-        for (const std::string& fault : layout_faults(f))
+        std::vector<std::string> faults = layout_faults(f);
+        for (std::string& fault : list_faults(f)) faults.push_back(std::move(fault));
+        for (const std::string& fault : faults)
             if (std::find(seen_.begin(), seen_.end(), fault) == seen_.end()) {
                 seen_.push_back(fault);
                 faults_.push_back(fault + " (" + how + ")");
@@ -137,7 +147,7 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
-TEST_F(LayoutTest, EveryFormFitsTheDesignDisplay) {
+TEST_P(LayoutTest, EveryFormFitsTheDesignDisplay) {
     std::vector<std::string> not_shown;
     for (const std::string& name : px::form_names()) {
         loading_ = name;
@@ -160,7 +170,7 @@ TEST_F(LayoutTest, EveryFormFitsTheDesignDisplay) {
 }
 
 // The states that make a screen larger than it opens.
-TEST_F(LayoutTest, EveryStateOfALargerScreenFitsTheDesignDisplay) {
+TEST_P(LayoutTest, EveryStateOfALargerScreenFitsTheDesignDisplay) {
     // The parts list in condition entry (F5, then F10).
     loading_ = "Pnho";
     auto& p = px::load_form<px::Pnho>();
@@ -202,7 +212,7 @@ TEST_F(LayoutTest, EveryStateOfALargerScreenFitsTheDesignDisplay) {
     EXPECT_TRUE(faults_.empty()) << joined(faults_);
 }
 
-TEST_F(LayoutTest, ACentredFormStandsCentredAndWholeOnALargerDisplay) {
+TEST_P(LayoutTest, ACentredFormStandsCentredAndWholeOnALargerDisplay) {
     px::seams().display = [] { return px::DisplayMetrics{1280, 1024, 15, 15}; };
     for (const std::string& name : px::form_names()) {
         Form* f = px::loaded_form(name);
@@ -218,6 +228,9 @@ TEST_F(LayoutTest, ACentredFormStandsCentredAndWholeOnALargerDisplay) {
         settle();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CodePages, LayoutTest, ::testing::Values(1252, 932),
+                         [](const ::testing::TestParamInfo<int>& info) { return "cp" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace pxtest

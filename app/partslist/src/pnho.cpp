@@ -19,6 +19,7 @@
 #include "shell/codepage.h"
 #include "shell/field_box.h"
 #include "shell/grid.h"
+#include "shell/headings.h"
 #include "shell/messages.h"
 #include "shell/pxall_entries.h"
 #include "shell/stack.h"
@@ -256,14 +257,12 @@ void Pnho::set_header_row() {
     Grid* g = msg_Pnho;
     g->set_text(0, 0, "");
     g->set_text(0, 1, fixed(2201, 2));
-    // The two texts run on as one; blanks after them would only push the
-    // heading off its column.
-    QString code = fixed(2202, 5) + fixed(2203, 6);
-    while (code.endsWith(' ')) code.chop(1);
-    g->set_text(0, 2, code);
-    g->set_text(0, 3, fixed(2204, 2) + "\n" + fixed(2205, 2));
+    // Headings written in pieces ("Qt" and "y") are handed over as the words
+    // they make; the grid breaks a heading where its column needs it.
+    g->set_text(0, 2, heading_of_pieces({{ScrText(2202, 5), 5}, {ScrText(2203, 6), 6}}));
+    g->set_text(0, 3, heading_of_pieces({{ScrText(2204, 2), 2}, {ScrText(2205, 2), 2}}));
     g->set_text(0, 4, ScrText(2206, 13).trimmed());
-    g->set_text(0, 5, fixed(2207, 2) + "\n" + fixed(2208, 2));
+    g->set_text(0, 5, heading_of_pieces({{ScrText(2207, 2), 2}, {ScrText(2208, 2), 2}}));
     g->set_text(0, 6, ScrText(2209, 9).trimmed());
     g->set_text(0, 7, ScrText(2212, 20).trimmed());
     g->set_text(0, 8, ScrText(2213, 28).trimmed());

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <cstring>
@@ -64,6 +65,24 @@ TEST_F(PnhoTest, AJapaneseCodePageTakesWholeUnits) {
     const int cw = p.PnhoCharWidth;
     const int units[9] = {2, 3, 8, 4, 16, 4, 11, 33, 33};
     for (int c = 0; c < 9; ++c) EXPECT_EQ(p.msg_Pnho->col_width(c), units[c] * cw) << c;
+    px::set_ansi_code_page(1252);
+}
+
+// "Qt" and "y", "Ca" and "t": headings written in pieces stand whole in
+// their columns, in both code pages.
+TEST_F(PnhoTest, HeadingsWrittenInPiecesStandWholeInTheirColumns) {
+    for (int code_page : {1252, 932}) {
+        px::set_ansi_code_page(code_page);
+        auto& p = open(numbered_records(1));
+        ASSERT_TRUE(p.loaded());
+        EXPECT_EQ(p.msg_Pnho->text(0, 2), "PNC") << code_page;
+        EXPECT_EQ(p.msg_Pnho->cell_lines(0, 3), QStringList({"Qty"})) << code_page;
+        EXPECT_EQ(p.msg_Pnho->cell_lines(0, 5), QStringList({"Cat"})) << code_page;
+        EXPECT_EQ(p.msg_Pnho->cell_lines(0, 4), QStringList({"Part Number"})) << code_page;
+        px::ScrBackToMenu();
+        px::unload_form(p);
+        settle();
+    }
     px::set_ansi_code_page(1252);
 }
 

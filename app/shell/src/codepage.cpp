@@ -2,12 +2,17 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "shell/binding.h"
 
@@ -126,6 +131,30 @@ QStringList font_faces_for(const QString& name) {
     return {name};
 }
 
+namespace {
+
+// The screens were laid out on the design system's bitmap "Courier", whose
+// characters stand in cells of whole pixels, 3/5 of the em rounded down (8,
+// 9 and 12 pixels at 10, 12 and 15 points on a 96-dpi display). The outline
+// face that serves it has cells of 3/5 of the em unrounded (9.6 pixels at 12
+// points): the 105 characters of a list line would run past the 1024 pixels
+// of the design display, and a grid column counted in whole-pixel character
+// widths would cut its values. So the face keeps its size and is narrowed,
+// then spaced, to the design's cell.
+void fit_design_cells(QFont& font, qreal points) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    const int cell = static_cast<int>(std::floor(points * dpi / 72.0 * 3.0 / 5.0 + 1e-6));
+    if (cell <= 0) return;
+    const QString sample(10, QLatin1Char('0'));
+    auto width = [&] { return QFontMetricsF(font).horizontalAdvance(sample) / 10.0; };
+    for (int stretch = static_cast<int>(100.0 * cell / width()); width() > cell && stretch > 50; --stretch)
+        font.setStretch(std::min(stretch, 100));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, cell - width());
+}
+
+}  // namespace
+
 QFont screen_font(const QString& name, qreal points) {
     const QStringList installed = QFontDatabase::families();
     QString family;
@@ -143,6 +172,7 @@ QFont screen_font(const QString& name, qreal points) {
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPointSizeF(points);
+    if (name.compare("Courier", Qt::CaseInsensitive) == 0) fit_design_cells(font, points);
     return font;
 }
 

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include "shell/codepage.h"
+#include "shell/headings.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
 
@@ -147,14 +148,10 @@ void Grid::widen_to_headings() {
     const QFontMetrics fm(font());
     for (int c = 0; c < cols_; ++c) {
         int need = 0;
-        for (int r = 0; r < fixed_rows_ && r < rows_; ++r) {
-            QString t = cells_[index(r, c)];
-            t.replace(QChar('\r'), QChar('\n'));
-            for (const QString& line : t.split(QChar('\n'))) need = std::max(need, fm.horizontalAdvance(line.trimmed()));
-        }
-        if (need == 0) continue;
-        need += 2 * kCellMarginPx;
-        if (col_px(c) < need) col_twips_[c] = need * tw_x();
+        for (int r = 0; r < fixed_rows_ && r < rows_; ++r)
+            for (const QString& line : cell_lines(r, c)) need = std::max(need, fm.horizontalAdvance(line));
+        // Only a heading its column cuts widens it, and then with its margins.
+        if (need > col_px(c)) col_twips_[c] = (need + 2 * kCellMarginPx) * tw_x();
     }
     changed();
 }
@@ -436,6 +433,20 @@ void Grid::ensure_visible(int row, int col) {
     }
 }
 
+QStringList Grid::cell_lines(int row, int col) const {
+    if (!inside(row, col)) return {};
+    const QString& t = cells_[index(row, col)];
+    if (row < fixed_rows_) {
+        const QFontMetrics fm(font());
+        const int lines = std::max(1, row_px(row) / std::max(fm.height(), 1));
+        return heading_lines(t, fm, col_px(col), lines, ansi_code_page() == 932);
+    }
+    QString shown = t;
+    shown.replace(QChar('\r'), QChar('\n'));
+    shown.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    return shown.split(QChar('\n'));
+}
+
 std::vector<std::vector<QString>> Grid::visible_texts() const {
     std::vector<int> rows, cols;
     for (int r = 0; r < fixed_rows_ && r < rows_; ++r) rows.push_back(r);
@@ -459,6 +470,7 @@ void Grid::paintEvent(QPaintEvent*) {
     const QPalette& pal = palette();
     p.fillRect(viewport()->rect(), pal.color(QPalette::Window).darker(105));
     const int vw = viewport()->width(), vh = viewport()->height();
+    const QFontMetrics fm(font());
     const bool show_selection = highlight_always_ || hasFocus();
 
     // Rows in painting order: fixed rows, then from the top row on.
@@ -492,10 +504,12 @@ void Grid::paintEvent(QPaintEvent*) {
                     flags |= a == Align::Center ? Qt::AlignHCenter : a == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
                     p.setPen(fore);
                     p.setClipRect(cell);
-                    QString shown = t;
-                    shown.replace(QChar('\r'), QChar('\n'));
-                    shown.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
-                    p.drawText(cell.adjusted(kCellMarginPx, 0, -kCellMarginPx, 0), flags, shown);
+                    const QStringList lines = cell_lines(r, c);
+                    int widest = 0;
+                    for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+                    // The margins give way to a text that fills its column.
+                    const int margin = std::clamp((w - widest) / 2, 0, kCellMarginPx);
+                    p.drawText(cell.adjusted(margin, 0, -margin, 0), flags, lines.join(QChar('\n')));
                     p.setClipping(false);
                 }
                 if (r == row_ && c == col_ && hasFocus() && !fixed) {

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTest>
 
 #include "shell/codepage.h"
@@ -207,6 +210,73 @@ TEST(GridTest, ColumnsWidenToTheirHeadingsOnly) {
     EXPECT_GE(s.g.col_width(1) / tw, fm.horizontalAdvance(long_heading) + 4);
     EXPECT_GE(s.g.col_width(3) / tw, fm.horizontalAdvance(long_heading + " too") + 4);
     for (int c : {0, 2, 4, 5}) EXPECT_EQ(s.g.col_width(c), 1485) << "column " << c;
+}
+
+// A header row of two lines and columns of whole characters of the
+// system's fixed-pitch face, as the list screens lay them out.
+struct Headed {
+    explicit Headed(const std::vector<std::pair<QString, int>>& heads) {
+        g.set_font_name("Courier", 12);
+        g.set_rows(3);
+        g.set_cols(static_cast<int>(heads.size()));
+        g.set_fixed_rows(1);
+        g.set_fixed_cols(0);
+        g.set_row_heights(g.text_height());
+        g.set_row_height(0, 2 * g.text_height());
+        for (size_t c = 0; c < heads.size(); ++c) {
+            g.set_col_width(static_cast<int>(c), heads[c].second * g.char_width());
+            g.set_col_alignment(static_cast<int>(c), Grid::Align::Center);
+            g.set_text(0, static_cast<int>(c), heads[c].first);
+        }
+        g.resize(900, 200);
+        g.show();
+    }
+    Grid g;
+};
+
+// A heading stands whole on one line where it fits its column, else it is
+// broken between words, within the lines its row holds; values keep theirs.
+TEST(GridTest, AHeadingStandsWholeWhereItFitsAndElseBreaksBetweenWords) {
+    Headed h({{"Qty", 3}, {"Part Name", 5}, {"Catalogue", 5}, {"Part Number", 12}});
+    EXPECT_EQ(h.g.cell_lines(0, 0), QStringList({"Qty"}));
+    EXPECT_EQ(h.g.cell_lines(0, 1), QStringList({"Part", "Name"}));
+    EXPECT_EQ(h.g.cell_lines(0, 2), QStringList({"Catalogue"}));  // never inside a word
+    EXPECT_EQ(h.g.cell_lines(0, 3), QStringList({"Part Number"}));
+    h.g.set_text(1, 1, "Part Name");
+    EXPECT_EQ(h.g.cell_lines(1, 1), QStringList({"Part Name"}));
+    h.g.set_row_height(0, h.g.text_height());  // a row of one line keeps it whole
+    EXPECT_EQ(h.g.cell_lines(0, 1), QStringList({"Part Name"}));
+}
+
+// Widening and painting lay a heading out alike: a heading that fits or
+// breaks between words leaves its column as the screen made it, a word
+// wider than its column widens it, and the heading is painted on the lines
+// it was measured on.
+TEST(GridTest, WideningAndPaintingAgreeOnAHeadingsLines) {
+    Headed h({{"Qty", 3}, {"Part Name", 5}, {"Catalogue", 5}});
+    const int cw = h.g.char_width();
+    h.g.widen_to_headings();
+    EXPECT_EQ(h.g.col_width(0), 3 * cw);
+    EXPECT_EQ(h.g.col_width(1), 5 * cw);
+    const int tw = px::display_twips().x;
+    EXPECT_EQ(h.g.col_width(2), (QFontMetrics(h.g.font()).horizontalAdvance("Catalogue") + 4) * tw);
+    EXPECT_EQ(h.g.cell_lines(0, 2), QStringList({"Catalogue"}));
+
+    // "Part Name" in two lines: ink at the top and at the foot of its cell,
+    // where one line would stand in the middle.
+    QApplication::processEvents();
+    const QImage shot = h.g.viewport()->grab().toImage();
+    const int x0 = h.g.cell_left(0, 1) / tw - h.g.frameWidth(), w = 5 * cw / tw;
+    const int rows = h.g.row_height(0) / px::display_twips().y;
+    auto ink = [&](int from, int to) {
+        const QRgb back = shot.pixel(x0 + 1, 1);
+        for (int y = from; y < to; ++y)
+            for (int x = x0 + 1; x < x0 + w - 1; ++x)
+                if (shot.pixel(x, y) != back) return true;
+        return false;
+    };
+    EXPECT_TRUE(ink(1, rows / 4));
+    EXPECT_TRUE(ink(rows - rows / 4, rows - 1));
 }
 
 // A last column as wide as fill_width leaves the row whole beside the

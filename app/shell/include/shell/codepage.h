@@ -40,7 +40,10 @@ QString oem_font_name();
 // ("Courier" and "Courier New": fixed-pitch faces; "ＭＳ 明朝": Japanese faces).
 QStringList font_faces_for(const QString& name);
 // A screen font of the system's name and size, in the first installed face
-// that serves it (a fixed-pitch face when none does).
+// that serves it (a fixed-pitch face when none does). "Courier" sets its
+// characters in the whole-pixel cells of the face the screens were laid out
+// on (9 pixels at 12 points on a 96-dpi display), narrower than the outline
+// face's own.
 QFont screen_font(const QString& name, qreal points);
 // oem_font_name() at a size: the fixed-pitch face of every list and grid.
 QFont oem_font(qreal points = 12);

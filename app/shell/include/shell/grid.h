@@ -24,6 +24,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 namespace px {
 
@@ -62,8 +63,9 @@ public:
     // --- layout (twips) ------------------------------------------------------
     int col_width(int col) const;
     void set_col_width(int col, int twips);
-    // Widens each column that is narrower than a text of its fixed rows, so
-    // that no heading is cut; wider columns keep their widths.
+    // Widens each column that cuts a line of a text of its fixed rows (laid
+    // out as cell_lines shows it), so that no heading is cut; the others
+    // keep their widths.
     void widen_to_headings();
     // The widest a column can be while all columns fit beside the vertical
     // scroll bar (when one is asked for), so that the grid never has to
@@ -131,6 +133,12 @@ public:
     // Painting stops while off; switching it on repaints.
     void set_redraw(bool on);
     bool redraw() const { return redraw_; }
+
+    // The lines a cell shows: a text of the fixed rows is a heading, laid out
+    // in its column and row by the rule of headings.h (whole on one
+    // line where it fits, else broken between words); any other text shows
+    // its own lines.
+    QStringList cell_lines(int row, int col) const;
 
     // A printable picture of the cells in view, for tests and hard copies.
     std::vector<std::vector<QString>> visible_texts() const;

@@ -1,11 +1,17 @@
 #include "support/layout_check.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QWidget>
 
+#include "shell/codepage.h"
+#include "shell/column_heads.h"
 #include "shell/form.h"
+#include "shell/grid.h"
 
 namespace pxtest {
 
@@ -67,7 +73,117 @@ void check_children(const std::string& form, const QWidget* parent, std::vector<
     }
 }
 
+std::string quoted(const QString& s) { return "\"" + s.toStdString() + "\""; }
+
+// Twips per pixel and a column's width in pixels, as the grid rounds it.
+int twips_per_px(const px::Grid& g) { return std::max(g.width_twips() / std::max(g.width(), 1), 1); }
+int col_px(const px::Grid& g, int col) { return (g.col_width(col) + twips_per_px(g) / 2) / twips_per_px(g); }
+
+// A column's heading: its own lines as the grid lays them out, each a piece
+// of the text in order, broken only where blanks stand (under 932 between
+// any characters), on one line where it fits one, none wider than the column.
+void check_heading(const std::string& where, const px::Grid& g, int row, int col, std::vector<std::string>& faults) {
+    const QString text = g.text(row, col);
+    if (text.trimmed().isEmpty()) return;
+    const std::string what = where + " heading " + quoted(text) + " (column " + std::to_string(col) + ")";
+    if (text.contains('\r') || text.contains('\n')) {
+        faults.push_back(what + " holds a line break of its own");
+        return;
+    }
+    const QFontMetrics fm(g.font());
+    const int width = col_px(g, col);
+    const QStringList lines = g.cell_lines(row, col);
+    const bool between_characters = px::ansi_code_page() == 932;
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!text.mid(at).startsWith(lines[i])) {
+            faults.push_back(what + " shows " + quoted(lines.join('|')) + ", not its own text");
+            return;
+        }
+        at += lines[i].size();
+        if (i + 1 == lines.size()) break;
+        if (!between_characters && (at >= text.size() || text[at] != ' '))
+            faults.push_back(what + " is broken inside a word: " + quoted(lines.join('|')));
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
+    QString whole = text;
+    while (whole.endsWith(' ')) whole.chop(1);
+    if (lines.size() > 1 && fm.horizontalAdvance(whole) <= width)
+        faults.push_back(what + " stands on " + std::to_string(lines.size()) + " lines though it fits one");
+    for (const QString& line : lines)
+        if (fm.horizontalAdvance(line) > width)
+            faults.push_back(what + " is cut by its column: " + quoted(line) + " " +
+                             std::to_string(fm.horizontalAdvance(line)) + " px in " + std::to_string(width));
+}
+
+void check_grid(const std::string& form, const px::Grid& g, std::vector<std::string>& faults) {
+    const std::string where = form + ": " + name_of(&g);
+    const int tw = twips_per_px(g);
+    for (int r = 0; r < g.fixed_rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c) check_heading(where, g, r, c, faults);
+    // A longer list shows the vertical scroll bar the grid asks for: the
+    // columns stand beside it.
+    int right = g.frameWidth() + g.viewport()->width();
+    if ((g.scroll_bars() & px::Grid::kVertical) != 0 && !g.verticalScrollBar()->isVisible())
+        right -= g.verticalScrollBar()->sizeHint().width();
+    // The columns in view: the fixed ones, then from the left column on
+    // while they begin inside the view.
+    std::vector<int> cols;
+    for (int c = 0; c < g.fixed_cols(); ++c) cols.push_back(c);
+    for (int c = g.left_col(); c < g.cols() && g.cell_left(0, c) / tw < right; ++c) cols.push_back(c);
+    const QFontMetrics fm(g.font());
+    for (int c : cols) {
+        const int width = col_px(g, c);
+        if (g.cell_left(0, c) / tw + width > right && !g.horizontalScrollBar()->isVisible())
+            faults.push_back(where + " column " + std::to_string(c) + " is cut by the grid's right edge (" +
+                             std::to_string(g.cell_left(0, c) / tw + width - right) + " px)");
+        // The widest value of the column in view.
+        QString widest;
+        int widest_px = 0;
+        for (int r = g.top_row(), n = g.visible_rows(); r < g.rows() && n > 0; ++r, --n)
+            for (QString line : g.cell_lines(r, c)) {
+                while (line.endsWith(' ')) line.chop(1);  // blanks that pad a field do not show
+                if (fm.horizontalAdvance(line) > widest_px) {
+                    widest_px = fm.horizontalAdvance(line);
+                    widest = line;
+                }
+            }
+        if (widest_px > width)
+            faults.push_back(where + " value " + quoted(widest) + " (column " + std::to_string(c) +
+                             ") is cut by its column: " + std::to_string(widest_px) + " px in " + std::to_string(width));
+    }
+}
+
+void check_list(const std::string& form, const QListWidget& list, std::vector<std::string>& faults) {
+    const QFontMetrics fm(list.font());
+    // Lines stand beside the vertical scroll bar a longer list shows.
+    int right = list.frameWidth() + list.viewport()->width();
+    if (list.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !list.verticalScrollBar()->isVisible())
+        right -= list.verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < list.count(); ++i) {
+        QString line = list.item(i)->text();
+        while (line.endsWith(' ')) line.chop(1);
+        const int end = px::list_cell_x(list, 0) + fm.horizontalAdvance(line);
+        if (end > right) {
+            faults.push_back(form + ": " + name_of(&list) + " line " + std::to_string(i) + " " + quoted(line) +
+                             " runs " + std::to_string(end - right) + " px past the list's right edge");
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> list_faults(const QWidget& form) {
+    std::vector<std::string> faults;
+    const std::string name = name_of(&form);
+    for (const QWidget* w : form.findChildren<const QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (auto* g = dynamic_cast<const px::Grid*>(w)) check_grid(name, *g, faults);
+        if (auto* l = qobject_cast<const QListWidget*>(w)) check_list(name, *l, faults);
+    }
+    return faults;
+}
 
 std::vector<std::string> layout_faults(const QWidget& form) {
     std::vector<std::string> faults;
