@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -146,11 +148,23 @@ void fit_design_cells(QFont& font, qreal points) {
     const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
     const int cell = static_cast<int>(std::floor(points * dpi / 72.0 * 3.0 / 5.0 + 1e-6));
     if (cell <= 0) return;
-    const QString sample(10, QLatin1Char('0'));
-    auto width = [&] { return QFontMetricsF(font).horizontalAdvance(sample) / 10.0; };
-    for (int stretch = static_cast<int>(100.0 * cell / width()); width() > cell && stretch > 50; --stretch)
-        font.setStretch(std::min(stretch, 100));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, cell - width());
+    // Each stretch tried loads the face anew: a size once fitted is kept.
+    struct Fitted {
+        int stretch;
+        qreal spacing;
+    };
+    static std::map<std::tuple<QString, qreal, qreal>, Fitted> fitted;
+    const auto key = std::make_tuple(font.family(), points, dpi);
+    auto it = fitted.find(key);
+    if (it == fitted.end()) {
+        const QString sample(10, QLatin1Char('0'));
+        auto width = [&] { return QFontMetricsF(font).horizontalAdvance(sample) / 10.0; };
+        for (int stretch = static_cast<int>(100.0 * cell / width()); width() > cell && stretch > 50; --stretch)
+            font.setStretch(std::min(stretch, 100));
+        it = fitted.emplace(key, Fitted{font.stretch(), cell - width()}).first;
+    }
+    font.setStretch(it->second.stretch);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, it->second.spacing);
 }
 
 }  // namespace
