@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "shell/codepage.h"
+#include "shell/fixed_text.h"
 
 namespace px {
 
 namespace {
-
-QString without_padding(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
 
 // Where a line may end in `s`: before the blanks after a word, or (between
 // characters) after any character but a blank or half of a pair.
@@ -29,7 +24,7 @@ std::vector<qsizetype> break_points(const QString& s, bool between_characters) {
 // One of the text's own lines, in as many lines as `room` allows, each as
 // long as the width takes.
 void lay_out(QString s, const QFontMetrics& fm, int width, int room, bool between_characters, QStringList& out) {
-    s = without_padding(s);
+    s = text::rtrim(s);
     for (; room > 1 && fm.horizontalAdvance(s) > width; --room) {
         const std::vector<qsizetype> at = break_points(s, between_characters);
         if (at.empty()) break;
@@ -54,7 +49,7 @@ QString heading_of_pieces(std::initializer_list<HeadingPiece> pieces) {
         const int used = static_cast<int>(to_ansi(p.text).size());
         run += p.text + QString(std::max(p.bytes - used, 0), QLatin1Char(' '));
     }
-    return without_padding(run);
+    return text::rtrim(run);
 }
 
 QStringList heading_lines(const QString& text, const QFontMetrics& metrics, int width, int max_lines,
